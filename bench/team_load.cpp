@@ -1,10 +1,11 @@
 // The team load: coder processes (20 by default) on one team project of 100,000 cases in
 // PostgreSQL, each claiming the next case and coding it as fast as it can, until nothing is left.
 // Run 1 measures the throughput and the round trips of claiming and coding while all coders
-// work; run 2 does the same on a fresh database while coders are killed at random (and started
-// again under the same name) and the server is restarted once. After each run the database is
-// checked: every case coded, no case coded twice outside double coding, every acknowledged action
-// stored. The exit status is 1 when a check fails, 2 when the run could not be made.
+// work. As in the coder's window, a code and the claim of the next case go in one call (unless
+// --separate); run 2 does the same on a fresh database while coders are killed at random (and
+// started again under the same name) and the server is restarted once. After each run the database
+// is checked: every case coded, no case coded twice outside double coding, every acknowledged
+// action stored. The exit status is 1 when a check fails, 2 when the run could not be made.
 //
 // bench/team_load.sh starts a throwaway cluster and runs this program on it.
 
@@ -64,6 +65,7 @@ struct Options {
     int Lease = 20;
     int TimeoutSeconds = 1800;
     std::uint64_t Seed = 2026;
+    bool Separate = false;  // a claim and an action in a transaction each
 };
 
 long long NowNs() {
@@ -165,6 +167,7 @@ struct CoderJob {
     int Slot = 0;
     int Spawn = 0;
     int Lease = 600;
+    bool Separate = false;
 };
 
 std::unique_ptr<Connection> Connect(const std::string& conninfo) {
@@ -237,13 +240,38 @@ int Code(const CoderJob& job) {
             {claim->Record, claim->Field, true, RespondentId(claim->Record), CodeOf(claim->Record)},
             EpochMs()};
         // A lost action is sent again with its id: the store keeps it once.
+        std::optional<ClaimedCase> next;
         Persist(*db, area, &area.Resends, [&] {
             const long long start = NowNs();
-            RecordAction(*db, action);
+            if (job.Separate)
+                RecordAction(*db, action);
+            else
+                next = CodeAndClaimNext(*db, action, job.Lease);
             area.Add(area.Actions, area.ActionSamples(), start, NowNs());
         });
         WriteAll(ack, action.ActionId + '\n', job.AckPath);
         ++area.Acked;
+        if (job.Separate) continue;
+        // The next case came with the code.
+        for (;;) {
+            if (!next) {
+                area.DoneNs[job.Slot] = NowNs();
+                ::close(ack);
+                return 0;
+            }
+            const CodingAction again{
+                ActionId(job.Slot, job.Spawn, ++n),
+                coder,
+                {next->Record, next->Field, true, RespondentId(next->Record), CodeOf(next->Record)},
+                EpochMs()};
+            Persist(*db, area, &area.Resends, [&] {
+                const long long start = NowNs();
+                next = CodeAndClaimNext(*db, again, job.Lease);
+                area.Add(area.Actions, area.ActionSamples(), start, NowNs());
+            });
+            WriteAll(ack, again.ActionId + '\n', job.AckPath);
+            ++area.Acked;
+        }
     }
 }
 
@@ -323,7 +351,8 @@ Figures RunCoders(const Options& o, const std::string& conninfo, const std::stri
                         .Area = &area,
                         .Slot = slot,
                         .Spawn = spawn,
-                        .Lease = chaos ? o.Lease : 600};
+                        .Lease = chaos ? o.Lease : 600,
+                        .Separate = o.Separate};
     };
     struct Child {
         pid_t Pid = 0;
@@ -363,13 +392,21 @@ Figures RunCoders(const Options& o, const std::string& conninfo, const std::stri
             // The last calls counted may not be written yet.
             const long long claims = std::min(area.Claims.load() - o.Coders, area.Capacity);
             const long long actions = std::min(area.Actions.load() - o.Coders, area.Capacity);
-            std::printf(
-                "  %3d %% after %6.1f s: %5.0f codes per second, medians claim %.2f ms, action "
-                "%.2f ms\n",
-                tenth * 10, (now - start) / 1e9,
-                expected / 10.0 / std::max(1LL, now - tenthStart) * 1e9,
-                MedianMs(area.ClaimSamples(), claimsFrom, claims),
-                MedianMs(area.ActionSamples(), actionsFrom, actions));
+            const double rate = expected / 10.0 / std::max(1LL, now - tenthStart) * 1e9;
+            if (o.Separate) {
+                std::printf(
+                    "  %3d %% after %6.1f s: %5.0f codes per second, medians claim %.2f ms, "
+                    "action %.2f ms\n",
+                    tenth * 10, (now - start) / 1e9, rate,
+                    MedianMs(area.ClaimSamples(), claimsFrom, claims),
+                    MedianMs(area.ActionSamples(), actionsFrom, actions));
+            } else {
+                std::printf(
+                    "  %3d %% after %6.1f s: %5.0f codes per second, median code and next claim "
+                    "%.2f ms\n",
+                    tenth * 10, (now - start) / 1e9, rate,
+                    MedianMs(area.ActionSamples(), actionsFrom, actions));
+            }
             claimsFrom = std::max(claimsFrom, claims);
             actionsFrom = std::max(actionsFrom, actions);
             ++tenth;
@@ -623,9 +660,10 @@ std::string Millis(const std::vector<long long>& ns) {
     return buf;
 }
 
-// The round trips the coders' window needs, with 20 coders on loopback.
-std::string Bars(const Figures& f, double p) {
-    const bool met = Percentile(f.ClaimNs, p) <= 10 && Percentile(f.ActionNs, p) <= 5;
+// The round trips the coders' window needs, with 20 coders on loopback. A coder's first claim
+// alone is too rare to count.
+std::string Bars(const Figures& f, double p, bool separate) {
+    const bool met = (!separate || Percentile(f.ClaimNs, p) <= 5) && Percentile(f.ActionNs, p) <= 5;
     return met ? "met" : "missed";
 }
 
@@ -648,21 +686,21 @@ struct RunReport {
     std::vector<Check> Checks;
 };
 
-void PrintTable(const std::vector<RunReport>& runs) {
+void PrintTable(const std::vector<RunReport>& runs, bool separate) {
     std::vector<std::pair<std::string, std::vector<std::string>>> rows = {
         {"", {}},
         {"actions acknowledged", {}},
         {"seconds", {}},
         {"codes per second", {}},
         {"  while all coders work", {}},
-        {"claim ms median / p95 / p99", {}},
-        {"action ms median / p95 / p99", {}},
+        {separate ? "claim ms median / p95 / p99" : "first claim ms med / p95 / p99", {}},
+        {separate ? "action ms median / p95 / p99" : "code + claim ms med / p95 / p99", {}},
         {"calls timed (claims, actions)", {}},
         {"coders killed", {}},
         {"server restarts", {}},
         {"actions resent / reconnections", {}},
         {"checks passed", {}},
-        {"claim <= 10 ms, action <= 5 ms", {}},
+        {separate ? "claim, action <= 5 ms" : "code + claim <= 5 ms", {}},
     };
     for (const RunReport& r : runs) {
         const Figures& f = r.F;
@@ -681,7 +719,7 @@ void PrintTable(const std::vector<RunReport>& runs) {
             std::to_string(f.Restarts),
             std::to_string(f.Resends) + " / " + std::to_string(f.Reconnects),
             std::to_string(passed) + " of " + std::to_string(r.Checks.size()),
-            "median " + Bars(f, 0.5) + ", p95 " + Bars(f, 0.95),
+            "median " + Bars(f, 0.5, separate) + ", p95 " + Bars(f, 0.95, separate),
         };
         for (std::size_t i = 0; i < rows.size(); ++i) rows[i].second.push_back(column[i]);
     }
@@ -728,7 +766,7 @@ int Main(const Options& o) {
         reports.push_back(std::move(r));
     }
     std::printf("\nload %s\n\n", LoadAverage().c_str());
-    PrintTable(reports);
+    PrintTable(reports, o.Separate);
     return allPassed ? 0 : 1;
 }
 
@@ -756,6 +794,9 @@ int main(int argc, char** argv) {
     app.add_option("--kills", o.Kills, "coders killed in run 2")->check(CLI::Range(0, 100000));
     app.add_option("--lease", o.Lease, "seconds a claim is held in run 2")
         ->check(CLI::Range(1, 3600));
+    app.add_flag("--separate", o.Separate,
+                 "a claim and an action in a transaction each, instead of a code with the next "
+                 "claim");
     app.add_option("--timeout", o.TimeoutSeconds, "seconds after which a run is stopped")
         ->check(CLI::Range(1, 86400));
     app.add_option("--seed", o.Seed, "seed of the double-coding sample and the kills");

@@ -54,6 +54,23 @@ if [ "$(id -un)" != "$owner" ]; then
 fi
 
 status=0
-"$prog" --conninfo "$(cat "$work/cluster/conninfo")" --work "$work/coders" \
-    --restart "$restart" "$@" || status=$?
+conninfo=$(cat "$work/cluster/conninfo")
+"$prog" --conninfo "$conninfo" --work "$work/coders" --restart "$restart" "$@" \
+    | tee "$work/report.txt" || status=$?
+
+# The ceiling on the same cluster: pgbench's simple update (one small durable transaction), with
+# as many clients as coders. PGBENCH=0 leaves it out.
+if [ "${PGBENCH:-1}" = 1 ] && command -v "$(pg_config --bindir)/pgbench" >/dev/null; then
+    pgbench=$(pg_config --bindir)/pgbench
+    clients=$(sed -n 's/.*; \([0-9]*\) coders.*/\1/p' "$work/report.txt" | head -n 1)
+    clients=${clients:-20}
+    "$pgbench" -q -i -s 10 "$conninfo" >/dev/null 2>&1
+    tps=$("$pgbench" -N -n -c "$clients" -j 2 -T "${PGBENCH_SECONDS:-20}" "$conninfo" 2>/dev/null \
+        | sed -n 's/^tps = \([0-9.]*\).*/\1/p' | head -n 1)
+    ours=$(awk '/while all coders work/ { print $5; exit }' "$work/report.txt")
+    if [ -n "$tps" ] && [ -n "$ours" ]; then
+        awk -v t="$tps" -v o="$ours" -v c="$clients" 'BEGIN {
+            printf "\npgbench simple-update, %d clients: %.0f transactions per second; run 1 codes at %.0f %% of it\n", c, t, 100 * o / t }'
+    fi
+fi
 exit $status

@@ -228,6 +228,20 @@ void RecordAction(Connection& db, const CodingAction& action) {
         throw TeamError(msg::TeamNoSuchCase(action.State.Record, action.State.Field));
 }
 
+std::optional<ClaimedCase> CodeAndClaimNext(Connection& db, const CodingAction& action,
+                                            int leaseSeconds) {
+    NeedCoder(action.Coder);
+    if (action.ActionId.empty()) throw TeamError(msg::kTeamNoActionId);
+    Result r = db.impl().Exec(
+        "SELECT * FROM tarnwick.code_and_claim_next($1, $2, $3, $4, $5, $6, $7, $8)",
+        {action.ActionId, action.Coder, action.State.Record, action.State.Field,
+         action.State.ToCode, action.State.Code, action.AtMs, std::max(0, leaseSeconds)});
+    if (!r.Null(0, 0) && r.Int(0, 0) < 0)
+        throw TeamError(msg::TeamNoSuchCase(action.State.Record, action.State.Field));
+    if (r.Null(0, 1)) return std::nullopt;
+    return ClaimedCase{static_cast<int>(r.Int(0, 1)), static_cast<int>(r.Int(0, 2)), r.Bool(0, 3)};
+}
+
 LevelAgreement Agreement(const std::vector<std::pair<std::string, std::string>>& pairs, int level) {
     LevelAgreement a;
     a.Pairs = static_cast<long long>(pairs.size());

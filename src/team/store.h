@@ -63,7 +63,7 @@ class Connection {
 };
 
 // The schema's version that this program makes; Migrate brings an older one up to it.
-inline constexpr int kSchemaVersion = 5;
+inline constexpr int kSchemaVersion = 6;
 // 0 when the database holds no team project.
 int SchemaVersion(Connection& db);
 // Makes or migrates the schema, in one transaction under an advisory lock, and the two group
@@ -142,6 +142,10 @@ struct CodingAction {
     long long AtMs = 0;
 };
 void RecordAction(Connection& db, const CodingAction& action);
+// The action and then the next claim, in one transaction: a code followed by the move to the next
+// case waits for the disk once. Throws as RecordAction; an action refused claims nothing.
+std::optional<ClaimedCase> CodeAndClaimNext(Connection& db, const CodingAction& action,
+                                            int leaseSeconds = 600);
 
 // Progress for the supervisor.
 struct CoderProgress {

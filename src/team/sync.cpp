@@ -13,6 +13,7 @@
 #include <functional>
 #include <random>
 #include <string_view>
+#include <utility>
 
 #include "core/coding/changes.h"
 #include "core/coding/navigation.h"
@@ -206,11 +207,16 @@ void TeamLink::GoOffline() {
 
 void TeamLink::LostConnection() { GoOffline(); }
 
-size_t TeamLink::Flush() {
+size_t TeamLink::Flush(NextClaim* next) {
     size_t sent = 0;
     while (online_ && !pending_.empty()) {
         try {
-            RecordAction(*db_, pending_.front());
+            if (next && pending_.size() == 1) {
+                next->Case = CodeAndClaimNext(*db_, pending_.front());
+                next->Made = true;
+            } else {
+                RecordAction(*db_, pending_.front());
+            }
         } catch (const ConnectionLost&) {
             GoOffline();
             break;
@@ -303,8 +309,14 @@ void TeamLink::Detach() {
 void TeamLink::CaseChanged(const JournalEntry& entry) {
     CodingAction action{sessionTag_ + '-' + std::to_string(++counter_), coder_, entry, NowMs()};
     // On this computer's disk before anything else: a lost connection or a crash loses nothing.
+    const bool wait = std::exchange(sendWithClaim_, false);
     AppendOutbox(action);
     pending_.push_back(std::move(action));
+    // In the outbox on disk, it waits for the claim of the move that follows (or the next poll).
+    if (wait && online_) {
+        if (session_) session_->ResultsModified = true;
+        return;
+    }
     try {
         Flush();
     } catch (const TeamError& e) {
@@ -349,11 +361,21 @@ std::optional<std::pair<int, int>> TeamLink::NextOnThisComputer() {
 }
 
 std::optional<std::pair<int, int>> TeamLink::TakeNext() {
+    sendWithClaim_ = false;
+    NextClaim next;
     if (online_) {
         try {
-            const auto claim = ClaimNext(*db_, coder_);
-            if (!claim) return std::nullopt;
-            return std::pair{claim->Record, claim->Field};
+            Flush(&next);
+        } catch (const TeamError& e) {
+            // The action stays waiting, and the coder is told why; the claim goes alone.
+            if (session_) session_->platform.ShowMessage(e.what(), Severity::Fault);
+        }
+    }
+    if (online_) {
+        try {
+            if (!next.Made) next.Case = ClaimNext(*db_, coder_);
+            if (!next.Case) return std::nullopt;
+            return std::pair{next.Case->Record, next.Case->Field};
         } catch (const ConnectionLost&) {
             GoOffline();
         } catch (const TeamError& e) {
@@ -366,6 +388,7 @@ std::optional<std::pair<int, int>> TeamLink::TakeNext() {
 }
 
 int TeamLink::Poll() {
+    sendWithClaim_ = false;
     if (!online_) {
         const auto now = std::chrono::steady_clock::now();
         if (now < retryAt_) return 0;

@@ -56,6 +56,7 @@ class TeamLink final : public CaseSync {
     void Detach();
 
     void CaseChanged(const JournalEntry& entry) override;
+    void SendWithNextClaim() override { sendWithClaim_ = true; }
     std::optional<std::pair<int, int>> TakeNext() override;
 
     // Between actions: connects again after a loss and sends what waits, then takes the other
@@ -81,8 +82,14 @@ class TeamLink final : public CaseSync {
     void AppendOutbox(const CodingAction& action);
     void ClearOutbox();
     void SetAside(const CodingAction& action, const std::string& why);
-    // Sends the waiting actions in order; stops at a lost connection. Returns how many it sent.
-    size_t Flush();
+    // The claim that went with the last action sent (Made), and the case it gave, if any.
+    struct NextClaim {
+        bool Made = false;
+        std::optional<ClaimedCase> Case;
+    };
+    // Sends the waiting actions in order; stops at a lost connection. With `next`, the last one
+    // goes together with the next claim. Returns how many it sent.
+    size_t Flush(NextClaim* next = nullptr);
     void GoOffline();
     std::optional<std::pair<int, int>> NextOnThisComputer();
 
@@ -103,6 +110,7 @@ class TeamLink final : public CaseSync {
     size_t sentAtPrepare_ = 0;
     std::vector<std::string> refusedAtPrepare_;
     bool spreadOffline_ = false;  // the first case offline was picked
+    bool sendWithClaim_ = false;  // the next change waits for TakeNext
 };
 
 }  // namespace tarnwick::team

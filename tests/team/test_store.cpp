@@ -10,6 +10,7 @@
 #include <set>
 #include <thread>
 
+#include "core/coding/actions.h"
 #include "core/project/safekeeping.h"
 #include "core/session/session.h"
 #include "core/text/interface_texts.h"
@@ -227,6 +228,32 @@ TEST(TeamStore, ACodeTakenBackOffersTheCaseToTheNextClaim) {
               std::make_pair(first->Record, first->Field));
 }
 
+TEST(TeamStore, ACodeAndTheNextClaimStandOrFallTogether) {
+    NEED_SERVER();
+    const std::string info = FreshDatabase("DROP DATABASE IF EXISTS tw_together WITH (FORCE)",
+                                           "CREATE DATABASE tw_together", "tw_together");
+    Connection db(info);
+    InitProject(db, Files(), Cases(2), 0.0, 3);
+    const auto first = ClaimNext(db, "ann");
+    ASSERT_TRUE(first);
+    const CodingAction a1{"a1", "ann", {first->Record, 0, true, "R", "2310"}, 1000};
+    const auto second = CodeAndClaimNext(db, a1);
+    ASSERT_TRUE(second);
+    EXPECT_NE(second->Record, first->Record);
+    // A case the server does not have claims nothing: ann still holds the second case.
+    EXPECT_THROW(CodeAndClaimNext(db, {"a2", "ann", {99, 0, true, "R", "1"}, 0}), TeamError);
+    const auto held = [&] {
+        return db.impl()
+            .Exec("SELECT record FROM tarnwick.tasks WHERE claimed_by = 'ann'")
+            .Int(0, 0);
+    };
+    EXPECT_EQ(held(), second->Record);
+    // A resend after a lost answer counts once and claims again.
+    EXPECT_EQ(CodeAndClaimNext(db, a1)->Record, second->Record);
+    EXPECT_FALSE(CodeAndClaimNext(db, {"a3", "ann", {second->Record, 0, true, "R", "5120"}, 0}));
+    EXPECT_EQ(db.impl().Exec("SELECT count(*) FROM tarnwick.actions").Int(0, 0), 2);
+}
+
 TEST(TeamStore, ActionsCountOnceAndChangesHideOwnAndDoubleCodedCases) {
     NEED_SERVER();
     const std::string info = FreshDatabase("DROP DATABASE IF EXISTS tw_changes WITH (FORCE)",
@@ -380,6 +407,22 @@ TEST(TeamOpening, OpensTheCoderCopyAndTellsADatabaseFault) {
     EXPECT_EQ(session.Sync, opened.link.get());
     EXPECT_EQ(session.Report.back(), msg::TeamOpenedAs("alice"));
     EXPECT_TRUE(session.ErrorLines.empty());
+    // A code and the move on: the code is on the server and the case shown is the one held.
+    const auto shown = [&] { return std::pair{session.CurrentRecord, session.CurrentField}; };
+    const auto coded = shown();
+    session.SelectedCategory = 0;
+    CodeSelected(session);
+    EXPECT_EQ(opened.link->Waiting(), 0u);
+    EXPECT_NE(shown(), coded);
+    {
+        Connection db(info);
+        EXPECT_EQ(db.impl().Exec("SELECT count(*) FROM tarnwick.actions").Int(0, 0), 1);
+        Result held =
+            db.impl().Exec("SELECT record, field FROM tarnwick.tasks WHERE claimed_by = 'alice'");
+        ASSERT_EQ(held.Rows(), 1);
+        EXPECT_EQ(std::pair(static_cast<int>(held.Int(0, 0)), static_cast<int>(held.Int(0, 1))),
+                  shown());
+    }
     opened.link->Detach();
     ReleaseProject(session);
 

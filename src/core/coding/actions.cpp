@@ -28,10 +28,17 @@ TZawod& CurrentCase(Session& s, TOsoba& o) {
     return o.Occupations[static_cast<size_t>(s.CurrentField)];
 }
 
+// A change that the move to the next case follows leaves a shared project with the next claim,
+// in one transaction.
+void AnnounceMove(Session& s) {
+    if (s.Sync && s.AfterCoding == AfterCodingMode::NextCase) s.Sync->SendWithNextClaim();
+}
+
 // Every change of a case goes through ChangeCase, which keeps the counters true, keeps where
 // the code came from, and lets the change be undone.
 void Store(Session& s, std::string_view code, std::string_view name, CodeLine line,
            int suggestion = 0) {
+    AnnounceMove(s);
     ChangeCase(s, s.CurrentRecord, s.CurrentField, code, name, true, 0,
                {CodeSource::Coder, line, suggestion});
 }
@@ -91,6 +98,7 @@ void MarkMissing(Session& s) {
 void MarkNotApplicable(Session& s) {
     TOsoba* o = CurrentRespondent(s);
     if (!o) return;
+    AnnounceMove(s);
     ChangeCase(s, s.CurrentRecord, s.CurrentField, s.Clf.NotApplicableCode, s.Clf.NotApplicableName,
                false, 0, {CodeSource::Coder, CodeLine::NotApplicable});
     AfterAction(s);
@@ -113,6 +121,7 @@ void ClearCode(Session& s) {
     if (!o) return;
     // A case without code is left alone; an emptied case is always one to code.
     if (!CurrentCase(s, *o).Code.empty()) {
+        AnnounceMove(s);
         ChangeCase(s, s.CurrentRecord, s.CurrentField, {}, {}, true);
     }
     AfterAction(s);

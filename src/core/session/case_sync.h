@@ -16,6 +16,9 @@ class CaseSync {
     // A coding action (or its undo) changed a case; the local journal already holds it. Throws
     // IoError when the change cannot be kept for sending; the case then stays as it was.
     virtual void CaseChanged(const JournalEntry& entry) = 0;
+    // The change that comes next is followed by TakeNext (a code and the move on): it may wait
+    // for it and leave together with the claim.
+    virtual void SendWithNextClaim() {}
     // The next case for this coder, held for them alone; none when nothing is left for them.
     virtual std::optional<std::pair<int, int>> TakeNext() = 0;
 };
