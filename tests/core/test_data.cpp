@@ -104,6 +104,17 @@ TEST_F(DataReaderTest, ShortRecordStopsReadingButAnEmptyFileIsNoFault) {
     EXPECT_EQ(CountAndListCases(cases).respondents, 0);
 }
 
+TEST_F(DataReaderTest, LongLinesFirstAndShortLinesAfterAllRead) {
+    // The room made from the first megabyte's lines is too little for the short lines after it.
+    std::string data;
+    for (int i = 0; i < 4000; ++i) data += "0001ABCD" + std::string(300, 'x') + "\n";
+    for (int i = 0; i < 100000; ++i) data += "0002ABCD\n";
+    ASSERT_EQ(Read(kOneField, std::move(data)), std::nullopt);
+    ASSERT_EQ(cases.Respondents.size(), 104000u);
+    EXPECT_EQ(cases.Respondents.back().Record, "0002ABCD");
+    EXPECT_EQ(cases.Respondents.back().Occupations.size(), 1u);
+}
+
 TEST_F(DataReaderTest, FilterRangeIsInclusiveAfterNormalising) {
     // Filter of ZAWR at 5-6 with range 01-05; ZAWO's filter (column 7, no range) set to "1".
     const std::vector<std::pair<std::string, bool>> values = {

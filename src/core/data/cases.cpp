@@ -58,23 +58,29 @@ namespace {
 // pages once it is passed, so that the file is never resident whole beside the model.
 constexpr size_t kWindow = size_t{32} << 20;
 
-size_t CountRecords(std::string_view data, const FileBytes* file) {
-    size_t records = 0;
-    for (size_t at = 0; at < data.size(); at += kWindow) {
-        const size_t n = std::min(kWindow, data.size() - at);
-        const char* p = data.data() + at;
-        const char* end = p + n;
-        while (p < end) {
-            const void* nl = std::memchr(p, '\n', static_cast<size_t>(end - p));
-            if (nl == nullptr) break;
-            ++records;
-            p = static_cast<const char*>(nl) + 1;
-        }
-        if (file != nullptr) file->Passed(at, at + n);
+// How many records to make room for, from the line ends of the data's first megabyte: exact for
+// a file of fixed-width records, without a pass over the whole file before the one that reads it.
+// A file whose later lines are shorter only makes the model grow on the way; room beyond the last
+// record is never touched, so it costs no memory.
+size_t EstimateRecords(std::string_view data, int minimum) {
+    constexpr size_t kSample = size_t{1} << 20;
+    const std::string_view sample = data.substr(0, kSample);
+    size_t lines = 0;
+    size_t lastEnd = 0;  // just after the sample's last line end
+    for (const char* p = sample.data(); p < sample.data() + sample.size();) {
+        const void* nl =
+            std::memchr(p, '\n', static_cast<size_t>(sample.data() + sample.size() - p));
+        if (nl == nullptr) break;
+        ++lines;
+        p = static_cast<const char*>(nl) + 1;
+        lastEnd = static_cast<size_t>(p - sample.data());
     }
-    // A last record without a line end.
-    if (!data.empty() && data.back() != '\n') ++records;
-    return records;
+    if (sample.size() == data.size()) return lines + (lastEnd < data.size() ? 1 : 0);
+    if (lines == 0) return 1;
+    // A record shorter than the shortest allowed stops the reading anyway.
+    const double perLine = std::max(static_cast<double>(lastEnd) / static_cast<double>(lines),
+                                    static_cast<double>(std::max(minimum, 0) + 1));
+    return static_cast<size_t>(static_cast<double>(data.size()) / perLine) + 1;
 }
 
 // Builds the cases of `data` into `cases`, whose storage already holds the bytes.
@@ -84,7 +90,7 @@ std::optional<std::string> BuildCases(std::string_view data, const FileBytes* fi
                                       CaseModel& cases, const WorkProgress& progress) {
     const int minimum = MinimumRecordLength(params);
     const size_t fields = params.DokumList.size();
-    const size_t records = CountRecords(data, file);
+    const size_t records = EstimateRecords(data, minimum);
     Reserve(cases, records, fields);
     ProgressMeter meter(progress, data.size());
     std::pmr::memory_resource* arena =

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 #include <exception>
 #include <map>
 #include <memory>
@@ -94,6 +95,30 @@ Cell ReadCell(const OutputColumn& c, std::string_view field) {
     }
     return cell;
 }
+
+// A million rows carry a few thousand different values in a numeric column: each column's field
+// is read once per distinct text and looked up after, by its bytes as one number.
+class CellCache {
+  public:
+    explicit CellCache(size_t columns) : slots_(columns << kBits) {}
+
+    Cell Read(size_t column, const OutputColumn& c, std::string_view field) {
+        if (field.size() >= sizeof(uint64_t)) return ReadCell(c, field);
+        uint64_t key = field.size();
+        for (const char ch : field) key = (key << 8) | static_cast<unsigned char>(ch);
+        Slot& slot = slots_[(column << kBits) | ((key * 0x9E3779B97F4A7C15ULL) >> (64 - kBits))];
+        if (slot.key != key) slot = {key, ReadCell(c, field)};
+        return slot.cell;
+    }
+
+  private:
+    static constexpr int kBits = 12;
+    struct Slot {
+        uint64_t key = ~uint64_t{0};  // no field of under eight bytes packs to this
+        Cell cell;
+    };
+    std::vector<Slot> slots_;
+};
 
 // The label of a category, as the script's VALUE LABELS gives it.
 const std::string& CategoryLabel(const Classification& clf, const TKat& cat) {
@@ -423,6 +448,7 @@ std::string FormatSav(ByteSink& file, const CodingParams& params, const Classifi
         return w.Result();
     }
     std::string text;
+    CellCache cells(out.columns.size());
     ProgressMeter meter(progress, out.rows);
     for (size_t r = 0; r < out.rows && w.Ok(readstat_begin_row(w.get())); ++r) {
         meter.Advance(r);
@@ -435,7 +461,7 @@ std::string FormatSav(ByteSink& file, const CodingParams& params, const Classifi
                 w.Ok(readstat_insert_string_value(w.get(), vars[i], text.c_str()));
                 continue;
             }
-            const Cell cell = ReadCell(c, field);
+            const Cell cell = cells.Read(i, c, field);
             if (cell.state == Cell::Blank || cell.state == Cell::NotApplicable) {
                 w.Ok(readstat_insert_missing_value(w.get(), vars[i]));
             } else {
@@ -582,6 +608,7 @@ std::string FormatDta(ByteSink& file, const CodingParams& params, const Classifi
         return w.Result();
     }
     std::string text;
+    CellCache cells(out.columns.size());
     ProgressMeter meter(progress, out.rows);
     for (size_t r = 0; r < out.rows && w.Ok(readstat_begin_row(w.get())); ++r) {
         meter.Advance(r);
@@ -605,7 +632,7 @@ std::string FormatDta(ByteSink& file, const CodingParams& params, const Classifi
                 w.Ok(readstat_insert_string_value(w.get(), t.var, text.c_str()));
                 continue;
             }
-            const Cell cell = ReadCell(c, field);
+            const Cell cell = cells.Read(t.column, c, field);
             if (cell.state == Cell::Missing) {
                 w.Ok(readstat_insert_tagged_missing_value(w.get(), t.var, 'a'));
             } else if (cell.state == Cell::Value) {
