@@ -320,7 +320,7 @@ void BM_SelectorPick(benchmark::State& state) {
     Fixture& f = WalkFixture();
     f.s.ShowNotApplicable = 1;
     FillRespondentSelector(f.s);
-    const std::string last = f.s.Cases.Respondents.back().RespondentId;
+    const std::string last = f.s.Cases.Respondents.back().RespondentId.str();
     for (auto _ : state) {
         Place(f.s, 0, 1);
         PickRespondent(f.s, last);

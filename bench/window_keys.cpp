@@ -93,7 +93,7 @@ class Run {
         const tarnwick::Session& s = w_.session();
         return s.Cases.Respondents[static_cast<size_t>(s.CurrentRecord)]
             .Occupations[static_cast<size_t>(s.CurrentField)]
-            .Code;
+            .Code.str();
     }
 
     // Click the box, type, click the line (a wheel turn of three lines counts as a click when
@@ -153,7 +153,7 @@ class Run {
             const auto& z = w_.session()
                                 .Cases.Respondents[static_cast<size_t>(record)]
                                 .Occupations[static_cast<size_t>(field)];
-            if (QString::fromStdString(z.Code) == code) ++t.coded;
+            if (QString::fromStdString(z.Code.str()) == code) ++t.coded;
         }
         return t;
     }

@@ -5,6 +5,7 @@
 #include <QAbstractListModel>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarnwick::gui {
@@ -13,7 +14,7 @@ namespace tarnwick::gui {
 class LineListModel : public QAbstractListModel {
     Q_OBJECT
   public:
-    using Accessor = std::function<const std::string&(int)>;
+    using Accessor = std::function<std::string_view(int)>;
     explicit LineListModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
 
     // Replaces the rows (resets views).

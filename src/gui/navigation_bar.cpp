@@ -110,7 +110,7 @@ void NavigationBar::Render(const Session& s) {
         const std::vector<int>* records = &s.Cases.SelectorRecords;
         const std::vector<TOsoba>* people = &s.Cases.Respondents;
         selectorModel_->SetLines(
-            static_cast<int>(records->size()), [records, people](int i) -> const std::string& {
+            static_cast<int>(records->size()), [records, people](int i) -> std::string_view {
                 return (*people)[static_cast<size_t>((*records)[static_cast<size_t>(i)])]
                     .RespondentId;
             });

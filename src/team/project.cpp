@@ -51,8 +51,8 @@ std::optional<ProjectOnDisk> ReadProjectOnDisk(const std::string& params, const 
         const TOsoba& o = respondents[r];
         for (size_t f = 0; f < o.Occupations.size(); ++f) {
             const TZawod& z = o.Occupations[f];
-            project.Cases.push_back(
-                {static_cast<int>(r), static_cast<int>(f), z.ToCode, o.RespondentId, z.Code});
+            project.Cases.push_back({static_cast<int>(r), static_cast<int>(f), z.ToCode,
+                                     o.RespondentId.str(), z.Code.str()});
         }
     }
     // A recovered journal is saved by the opening; nothing else is left to keep.

@@ -436,7 +436,7 @@ TEST(ProvenanceExports, EachCodeCarriesItsSourceAndAnAutomaticOneItsConfidence) 
                   2);
         ASSERT_TRUE(SaveWorkingFile(s));
         const auto id = [&s](int r) {
-            return s.Cases.Respondents[static_cast<size_t>(r)].RespondentId;
+            return s.Cases.Respondents[static_cast<size_t>(r)].RespondentId.str();
         };
         expected = {{id(toCode[0]), {"1", ""}},
                     {id(toCode[1]), {"2", "0.875"}},

@@ -366,7 +366,7 @@ std::string ModelState(const Session& s) {
     for (const TOsoba& o : s.Cases.Respondents) {
         state += o.HasToCode ? "+" : "-";
         for (const TZawod& z : o.Occupations) {
-            state += z.Code + "/" + std::string(z.CodeName) + (z.ToCode ? "/1 " : "/0 ");
+            state += z.Code.str() + "/" + std::string(z.CodeName) + (z.ToCode ? "/1 " : "/0 ");
         }
     }
     return state;

@@ -120,7 +120,7 @@ class BadInputTest : public ::testing::Test {
     std::vector<std::string> Codes() const {
         std::vector<std::string> codes;
         for (const TOsoba& r : s.Cases.Respondents) {
-            for (const TZawod& z : r.Occupations) codes.push_back(z.Code);
+            for (const TZawod& z : r.Occupations) codes.push_back(z.Code.str());
         }
         return codes;
     }

@@ -130,7 +130,7 @@ class FaultInjectionTest : public ::testing::Test {
     std::vector<std::string> Codes() const {
         std::vector<std::string> codes;
         for (const TOsoba& r : s.Cases.Respondents) {
-            for (const TZawod& z : r.Occupations) codes.push_back(z.Code);
+            for (const TZawod& z : r.Occupations) codes.push_back(z.Code.str());
         }
         return codes;
     }
@@ -185,7 +185,7 @@ TEST_F(FaultInjectionTest, WritesThatFailPartWayLeaveTheEarlierFileWhole) {
                        for (const TOsoba& r : s.Cases.Respondents) {
                            text += r.RespondentId;
                            for (const TZawod& z : r.Occupations) {
-                               text += z.Code.empty() ? std::string("    ") : z.Code;
+                               text += z.Code.empty() ? std::string("    ") : z.Code.str();
                            }
                            text += "\r\n";
                        }
@@ -288,7 +288,7 @@ TEST(FaultInjection, ProcessKilledWhileSavingLeavesTheEarlierFileWhole) {
         setVersion(k);
         std::string text;
         for (const TOsoba& r : s.Cases.Respondents)
-            text += r.RespondentId + r.Occupations[0].Code + "\r\n";
+            text += r.RespondentId.str() + r.Occupations[0].Code.str() + "\r\n";
         return text;
     };
     auto outputFile = [&](int k) {

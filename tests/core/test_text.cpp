@@ -6,6 +6,7 @@
 #include "core/io/files.h"
 #include "core/text/datetime.h"
 #include "core/text/lines.h"
+#include "core/text/short_text.h"
 #include "core/text/strings.h"
 
 namespace tarnwick {
@@ -22,6 +23,24 @@ TEST(TextNormaliseCode, LeadingBlanksBecomeZerosAndShortCodesArePadded) {
     EXPECT_EQ(NormaliseCode(" 7 ", 3), "07 ");
     EXPECT_EQ(NormaliseCode("123", 2), "123");
     EXPECT_EQ(NormaliseCode(" 12", 2), "012");
+}
+
+TEST(TextShortText, KeepsTextsOnEitherSideOfTheInlineRoomThroughCopiesAndMoves) {
+    for (const std::string& text : {std::string(), std::string(13, 'a'), std::string(14, 'b'),
+                                    std::string(40, 'c') + '\0' + "d"}) {
+        ShortText t(text);
+        ShortText copy = t;
+        ShortText moved = std::move(copy);
+        EXPECT_EQ(moved, text);
+        EXPECT_TRUE(copy.empty());
+        EXPECT_EQ(moved.c_str()[text.size()], '\0');
+        // From a view of itself, as a code given again is.
+        const size_t cut = text.empty() ? 0 : 1;
+        moved = moved.view().substr(cut);
+        EXPECT_EQ(moved, std::string_view(text).substr(cut));
+        t = ShortText("2310");
+        EXPECT_EQ(t.str(), "2310");
+    }
 }
 
 TEST(TextIsBlank, OnlySpacesCount) {

@@ -51,7 +51,7 @@ std::vector<CaseState> States(const CaseModel& cases) {
     std::vector<CaseState> out;
     for (const TOsoba& r : cases.Respondents) {
         for (const TZawod& z : r.Occupations) {
-            out.push_back({z.ToCode, z.Code, std::string(z.CodeName)});
+            out.push_back({z.ToCode, z.Code.str(), std::string(z.CodeName)});
         }
     }
     return out;
@@ -157,7 +157,7 @@ TEST_F(WorkingFileTest, ADamagedFileMergesWhatCanBeRead) {
     ASSERT_EQ(MergeWorkingFile(zda, params, clf, "wave.zda", cases, {}, &aside), std::nullopt);
     std::vector<std::string> codes;
     for (const TOsoba& r : cases.Respondents) {
-        for (const TZawod& z : r.Occupations) codes.push_back(z.Code);
+        for (const TZawod& z : r.Occupations) codes.push_back(z.Code.str());
     }
     EXPECT_EQ(codes, (std::vector<std::string>{"2310", "", "", "", "2310", "", "", ""}));
     EXPECT_EQ(aside.Lines, (std::vector<std::string>{"B0002\0\0\0\0"s, "C00032310231"}));

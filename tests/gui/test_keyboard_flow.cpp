@@ -35,7 +35,7 @@ class TestKeyboardFlow : public QObject {
         QTest::keyClicks(target, QString::fromLatin1(text));
     }
     static std::string CodeOf(TForm1& w, int record) {
-        return w.session().Cases.Respondents[static_cast<size_t>(record)].Occupations[0].Code;
+        return w.session().Cases.Respondents[static_cast<size_t>(record)].Occupations[0].Code.str();
     }
     static QString Progress(TForm1& w) { return w.findChild<QLabel*>("StatusPanel1")->text(); }
     static void Open(TForm1& w, SmallProject& project) {

@@ -109,9 +109,9 @@ void Apply(Session& s, int record, int field, std::string_view code, std::string
     TZawod* z = CaseAt(s, record, field);
     // On disk before the model (and so the window) shows it: a crash from here on loses nothing.
     if (s.Journal || s.Sync) {
-        const JournalEntry entry{record, field, toCode,
-                                 s.Cases.Respondents[static_cast<size_t>(record)].RespondentId,
-                                 std::string(code)};
+        const JournalEntry entry{
+            record, field, toCode,
+            s.Cases.Respondents[static_cast<size_t>(record)].RespondentId.str(), std::string(code)};
         if (s.Journal)
             WriteJournal(
                 [&] { s.Journal->Append(entry, provenance ? &*provenance : &kNoProvenance); });
@@ -126,7 +126,7 @@ void SetCase(Session& s, TZawod& z, int record, int field, std::string_view code
     const int coded = s.Cases.CodedCount;
     const int toCodeCount = s.Cases.ToCodeCount;
     // The memory holds what the cases hold, so an undo leaves no trace in it.
-    TeachMemory(s, record, field, z.Code, std::string(code));
+    TeachMemory(s, record, field, z.Code.str(), std::string(code));
     CountCase(s.Cases, z, -1);
     z.Code = std::string(code);
     z.CodeName = name;
@@ -217,7 +217,7 @@ bool ChangeCase(Session& s, int record, int field, std::string_view code, std::s
     if (!z || s.ReadOnly) return false;
     CaseChange change{record,
                       field,
-                      z->Code,
+                      z->Code.str(),
                       std::string(code),
                       z->CodeName,
                       name,
@@ -245,7 +245,7 @@ int ChangeCases(Session& s, const std::vector<CaseEdit>& edits, int homeRecord, 
         if (!z) continue;
         CaseChange c{e.record,
                      e.field,
-                     z->Code,
+                     z->Code.str(),
                      e.code,
                      z->CodeName,
                      e.name,
@@ -256,7 +256,7 @@ int ChangeCases(Session& s, const std::vector<CaseEdit>& edits, int homeRecord, 
                      NewProvenance(s, e.record, e.field, e.code, e.origin, now)};
         if (!Changes(*z, e.code, e.name, e.toCode, c.OldProvenance, c.NewProvenance)) continue;
         entries.push_back({e.record, e.field, e.toCode,
-                           s.Cases.Respondents[static_cast<size_t>(e.record)].RespondentId,
+                           s.Cases.Respondents[static_cast<size_t>(e.record)].RespondentId.str(),
                            e.code});
         provenances.push_back(c.NewProvenance ? *c.NewProvenance : kNoProvenance);
         changes.push_back(std::move(c));

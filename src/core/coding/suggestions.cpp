@@ -49,7 +49,7 @@ std::vector<std::string> CaseTexts(const Session& s, int record, int field) {
                          s.Cases.Respondents[static_cast<size_t>(record)].Record);
 }
 
-bool IsLearntCode(const Session& s, const std::string& code) {
+bool IsLearntCode(const Session& s, std::string_view code) {
     return !code.empty() && code != s.Clf.MissingDataCode && code != s.Clf.NotApplicableCode;
 }
 
@@ -175,7 +175,7 @@ int CodeAllIdentical(Session& s) {
     }
     // Copies: the current case's strings must not change under the loop.
     const TKat* category = codeCurrent ? &s.Clf.Category(s.SelectedCategory) : nullptr;
-    const std::string code = category ? category->Code : current->Code;
+    const std::string code = category ? category->Code : current->Code.str();
     const std::string_view name = category ? std::string_view(category->Name) : current->CodeName;
     const bool toCode = category ? true : current->ToCode;
     const std::string question = codeCurrent

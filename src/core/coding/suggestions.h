@@ -15,7 +15,7 @@ class Session;
 std::vector<std::string> CaseTexts(const Session& session, int record, int field);
 
 // A code the memory learns from: a category's code, not the missing-data or not-applicable one.
-bool IsLearntCode(const Session& session, const std::string& code);
+bool IsLearntCode(const Session& session, std::string_view code);
 
 // The case's code changed: the memory forgets the old one and learns the new one (or keeps the
 // change aside while the suggestions are being prepared).

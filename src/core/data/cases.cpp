@@ -114,7 +114,7 @@ std::optional<std::string> BuildCases(std::string_view data, const FileBytes* fi
             return dataPath + ": " + msg::kNotText;
         }
         TOsoba& r = cases.Respondents.emplace_back(
-            TOsoba{std::string(CutField(record, params.RespIdPos, params.RespIdWidth)), false,
+            TOsoba{ShortText(CutField(record, params.RespIdPos, params.RespIdWidth)), false,
                    std::pmr::vector<TZawod>(arena), record});
         r.Occupations.reserve(fields);
         for (const TDokumZaw& d : params.DokumList) {

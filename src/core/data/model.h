@@ -11,22 +11,24 @@
 #include <vector>
 
 #include "core/io/mapped_file.h"
+#include "core/text/short_text.h"
 
 namespace tarnwick {
 
 // One case: a declared occupation field of one respondent.
 struct TZawod {
     explicit TZawod(bool toCode) : ToCode(toCode) {}
-    bool ToCode = false;
-    std::string Code;  // empty: not yet coded
     // The text beside the code. It always points at a string owned by the loaded
     // classification (a category's Name or a standard name), which never changes once the data
     // are read, so a million cases do not each carry a copy.
     std::string_view CodeName;
+    ShortText Code;  // empty: not yet coded
+    bool ToCode = false;
 };
+static_assert(sizeof(TZawod) == 32, "a case in half a cache line");
 
 struct TOsoba {
-    std::string RespondentId;
+    ShortText RespondentId;
     bool HasToCode = false;
     // Read from a file, the cases of all respondents lie in one block of the model's arena
     // rather than in a million small allocations; a copied or hand-built respondent uses the
@@ -34,6 +36,7 @@ struct TOsoba {
     std::pmr::vector<TZawod> Occupations;
     std::string_view Record;  // the record's bytes in CaseModel::DataFile (or DataBuffer)
 };
+static_assert(sizeof(TOsoba) == 64, "a respondent in a cache line");
 
 // One block of memory handed out in order and released all at once.
 class CaseArena {

@@ -49,7 +49,7 @@ class OutputLines::Derived {
     const std::vector<int>& VariablesOf(size_t field) const { return variables_[field]; }
     size_t Width(int k) const { return clf_.Profile->Variables[static_cast<size_t>(k)].Width; }
 
-    const Values& Of(const std::string& code) {
+    const Values& Of(std::string_view code) {
         // A code of up to seven bytes is first looked up as one number in a small table, which
         // spares the hashing and comparing of a string for nearly every line.
         if (code.size() < sizeof(uint64_t)) {
@@ -65,7 +65,8 @@ class OutputLines::Derived {
     }
 
   private:
-    const Values& Find(const std::string& code) {
+    const Values& Find(std::string_view text) {
+        const std::string code(text);
         auto it = cache_.find(code);
         if (it != cache_.end()) return it->second;
         Values v;
@@ -104,11 +105,11 @@ void AppendOutputLine(std::string& out, const CodingParams& params, DerivedValue
     const size_t fields = std::min(params.DokumList.size(), r.Occupations.size());
     for (size_t i = 0; i < fields; ++i) {
         const TDokumZaw& d = params.DokumList[i];
-        const std::string& c = r.Occupations[i].Code;
+        const ShortText& c = r.Occupations[i].Code;
         if (c.empty()) {
             out.append(static_cast<size_t>(std::max(params.CodeWidth, 0)), ' ');
         } else {
-            out.append(c);
+            out.append(c.view());
         }
         const std::vector<int>& profile = derived.VariablesOf(i);
         const DerivedValues::Values* v = nullptr;

@@ -23,7 +23,7 @@ constexpr const char* kQ = "\"";
 class CodeIndex {
   public:
     explicit CodeIndex(const Classification& clf) : clf_(clf) {}
-    int Of(const std::string& code) {
+    int Of(std::string_view code) {
         if (code.size() >= sizeof(uint64_t)) return clf_.IndexOf(code);
         uint64_t key = code.size();
         std::memcpy(reinterpret_cast<char*>(&key) + 1, code.data(), code.size());
@@ -243,7 +243,8 @@ void WriteWorkingFile(ByteSink& out, const CaseModel& cases, int codeWidth) {
     std::string& text = chunks.text;
     for (const TOsoba& r : cases.Respondents) {
         text.append(r.RespondentId);
-        for (const TZawod& c : r.Occupations) text.append(c.Code.empty() ? blanks : c.Code);
+        for (const TZawod& c : r.Occupations)
+            text.append(c.Code.empty() ? std::string_view(blanks) : c.Code.view());
         text.append("\r\n");
         chunks.Pass();
     }

@@ -28,7 +28,7 @@ std::vector<CodedCase> PersonCodedCases(const Session& s) {
             const tarnwick::Provenance* p =
                 s.Provenance.Find(static_cast<int>(r), static_cast<int>(f));
             if (p && p->origin.source == CodeSource::Automatic) continue;
-            coded.push_back({CaseTexts(s, static_cast<int>(r), static_cast<int>(f)), z.Code});
+            coded.push_back({CaseTexts(s, static_cast<int>(r), static_cast<int>(f)), z.Code.str()});
         }
     }
     return coded;

@@ -397,7 +397,7 @@ void FollowReview(Session& s) {
     if (!z) {
         ShowNextPending(s);  // drops it
     } else if (z->Code != c.code) {
-        Record(s, ReviewOutcome::Recoded, z->Code);
+        Record(s, ReviewOutcome::Recoded, z->Code.str());
     } else if (s.CurrentRecord != c.record || s.CurrentField != c.field) {
         Show(s, c);
     }

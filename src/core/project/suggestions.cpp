@@ -60,8 +60,8 @@ SuggestionSources BeginSuggestions(Session& s) {
             }
             if (last == nullptr || z.Code != *last) {
                 auto [it, added] =
-                    numbers.try_emplace(z.Code, static_cast<uint32_t>(sources.codes.size()));
-                if (added) sources.codes.push_back(z.Code);
+                    numbers.try_emplace(z.Code.str(), static_cast<uint32_t>(sources.codes.size()));
+                if (added) sources.codes.push_back(z.Code.str());
                 last = &it->first;
                 lastNumber = it->second;
             }
