@@ -61,22 +61,38 @@ bool Decode(const Classification& clf, CodeIndex& index, TZawod& c) {
 
 // The lines of a working file. Besides LF and CR LF, a CR alone ends a line: identifiers and codes
 // never hold one, and a file that went through a tool of another system keeps its lines apart.
-std::vector<std::string_view> WorkingLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    LineCursor cursor(text);
-    for (std::string_view line; cursor.Next(line);) {
-        // A CR that ends the line leaves nothing after it: no empty line follows.
-        bool ended = false;
-        for (size_t cr = line.find('\r'); cr != std::string_view::npos && !ended;
-             cr = line.find('\r')) {
-            lines.push_back(line.substr(0, cr));
-            line.remove_prefix(cr + 1);
-            ended = line.empty();
+// Kept as where each line starts (half the memory of a view of each): a line holds no CR or LF,
+// so it ends at the first one after its start.
+class WorkingLines {
+  public:
+    explicit WorkingLines(std::string_view text) : text_(text) {
+        LineCursor cursor(text);
+        for (std::string_view line; cursor.Next(line);) {
+            bool ended = false;
+            for (size_t cr = line.find('\r'); cr != std::string_view::npos && !ended;
+                 cr = line.find('\r')) {
+                starts_.push_back(Offset(line));
+                line.remove_prefix(cr + 1);
+                ended = line.empty();
+            }
+            if (!ended) starts_.push_back(Offset(line));
         }
-        if (!ended) lines.push_back(line);
     }
-    return lines;
-}
+
+    size_t size() const { return starts_.size(); }
+    std::string_view operator[](size_t i) const {
+        const std::string_view rest = text_.substr(starts_[i]);
+        return rest.substr(0, std::min(rest.find_first_of("\r\n"), rest.size()));
+    }
+
+  private:
+    uint64_t Offset(std::string_view line) const {
+        return static_cast<uint64_t>(line.data() - text_.data());
+    }
+
+    std::string_view text_;
+    std::vector<uint64_t> starts_;
+};
 
 }  // namespace
 
@@ -107,7 +123,7 @@ std::optional<std::string> MergeWorkingFile(std::string_view text, const CodingP
     const int idWidth = params.RespIdWidth;
     const int codeWidth = params.CodeWidth;
     const size_t idSize = static_cast<size_t>(std::max(idWidth, 0));
-    const std::vector<std::string_view> lines = WorkingLines(text);
+    const WorkingLines lines(text);
     // A file that ends inside its last line was cut: a code cut there is damage, not a width.
     const bool lastLineCut = !text.empty() && text.back() != '\n' && text.back() != '\r';
     const size_t records = cases.Respondents.size();
