@@ -88,6 +88,10 @@ std::string Utf8ToCp1250(std::string_view text) {
 }
 
 std::string Cp1250ToUtf8(std::string_view text) {
+    // Identifiers and codes are ASCII, which reads the same in both: a million of them are copied.
+    unsigned char high = 0;
+    for (const char ch : text) high |= static_cast<unsigned char>(ch);
+    if (high < 0x80) return std::string(text);
     std::string out;
     out.reserve(text.size());
     for (char ch : text) {
