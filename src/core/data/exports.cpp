@@ -112,7 +112,7 @@ class CellCache {
     }
 
   private:
-    static constexpr int kBits = 10;  // a few thousand values in 24 KB a column
+    static constexpr int kBits = 10;  // 1,024 values in 24 KB a column
     struct Slot {
         uint64_t key = ~uint64_t{0};  // no field of under eight bytes packs to this
         Cell cell;
