@@ -220,7 +220,7 @@ int Code(const CoderJob& job) {
     const int ack = ::open(job.AckPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (ack < 0) throw std::system_error(errno, std::generic_category(), job.AckPath);
     std::unique_ptr<Connection> db = Connect(job.Conninfo);
-    for (long long n = 0;; ++n) {
+    const auto claimNext = [&] {
         std::optional<ClaimedCase> claim;
         Persist(*db, area, nullptr, [&] {
             const long long start = NowNs();
@@ -229,17 +229,17 @@ int Code(const CoderJob& job) {
             claim = ClaimNext(*db, coder, job.Lease);
             area.Add(area.Claims, area.ClaimSamples(), start, NowNs());
         });
-        if (!claim) {
-            area.DoneNs[job.Slot] = NowNs();
-            ::close(ack);
-            return 0;
-        }
+        return claim;
+    };
+    std::optional<ClaimedCase> claim = claimNext();
+    for (long long n = 0; claim; ++n) {
         const CodingAction action{
             ActionId(job.Slot, job.Spawn, n),
             coder,
             {claim->Record, claim->Field, true, RespondentId(claim->Record), CodeOf(claim->Record)},
             EpochMs()};
-        // A lost action is sent again with its id: the store keeps it once.
+        // A lost action is sent again with its id: the store keeps it once. Unless separate,
+        // the next case comes with the code.
         std::optional<ClaimedCase> next;
         Persist(*db, area, &area.Resends, [&] {
             const long long start = NowNs();
@@ -251,28 +251,11 @@ int Code(const CoderJob& job) {
         });
         WriteAll(ack, action.ActionId + '\n', job.AckPath);
         ++area.Acked;
-        if (job.Separate) continue;
-        // The next case came with the code.
-        for (;;) {
-            if (!next) {
-                area.DoneNs[job.Slot] = NowNs();
-                ::close(ack);
-                return 0;
-            }
-            const CodingAction again{
-                ActionId(job.Slot, job.Spawn, ++n),
-                coder,
-                {next->Record, next->Field, true, RespondentId(next->Record), CodeOf(next->Record)},
-                EpochMs()};
-            Persist(*db, area, &area.Resends, [&] {
-                const long long start = NowNs();
-                next = CodeAndClaimNext(*db, again, job.Lease);
-                area.Add(area.Actions, area.ActionSamples(), start, NowNs());
-            });
-            WriteAll(ack, again.ActionId + '\n', job.AckPath);
-            ++area.Acked;
-        }
+        claim = job.Separate ? claimNext() : next;
     }
+    area.DoneNs[job.Slot] = NowNs();
+    ::close(ack);
+    return 0;
 }
 
 pid_t Spawn(const CoderJob& job) {
