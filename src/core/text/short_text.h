@@ -104,7 +104,8 @@ class ShortText {
     // Fills a code that holds nothing.
     void Adopt(std::string_view text) {
         if (text.size() <= kInline) {
-            std::memcpy(bytes_, text.data(), text.size());
+            // An empty view may have no data at all, which memcpy must not be given.
+            if (!text.empty()) std::memcpy(bytes_, text.data(), text.size());
             bytes_[text.size()] = '\0';
             size_ = static_cast<uint8_t>(text.size());
             return;
