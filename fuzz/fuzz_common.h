@@ -146,7 +146,7 @@ inline const Classification& SmallClassification() {
 }
 
 // The name a case shows beside a stored code.
-inline std::string_view ExpectedCodeName(const Classification& clf, const std::string& code) {
+inline std::string_view ExpectedCodeName(const Classification& clf, std::string_view code) {
     if (code.empty()) return {};
     const int i = clf.IndexOf(code);
     if (i >= 0) return clf.Category(i).Name;
@@ -155,7 +155,7 @@ inline std::string_view ExpectedCodeName(const Classification& clf, const std::s
     return {};
 }
 
-inline bool IsKnownCode(const Classification& clf, const std::string& code) {
+inline bool IsKnownCode(const Classification& clf, std::string_view code) {
     return clf.IndexOf(code) >= 0 || code == clf.MissingDataCode || code == clf.NotApplicableCode;
 }
 
@@ -169,7 +169,7 @@ struct CaseState {
 inline std::vector<CaseState> CaseStates(const CaseModel& cases) {
     std::vector<CaseState> out;
     for (const TOsoba& r : cases.Respondents) {
-        for (const TZawod& z : r.Occupations) out.push_back({z.ToCode, z.Code});
+        for (const TZawod& z : r.Occupations) out.push_back({z.ToCode, z.Code.str()});
     }
     return out;
 }
@@ -180,7 +180,8 @@ inline std::string ExpectedWorkingFile(const Session& s) {
     const std::string blanks(static_cast<size_t>(std::max(s.Params.CodeWidth, 0)), ' ');
     for (const TOsoba& r : s.Cases.Respondents) {
         out += r.RespondentId;
-        for (const TZawod& z : r.Occupations) out += z.Code.empty() ? blanks : z.Code;
+        for (const TZawod& z : r.Occupations)
+            out += z.Code.empty() ? std::string_view(blanks) : z.Code.view();
         out += "\r\n";
     }
     return out;
