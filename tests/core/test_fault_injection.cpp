@@ -29,6 +29,7 @@
 #include "core/project/paths.h"
 #include "core/project/safekeeping.h"
 #include "core/project/saving.h"
+#include "core/session/project_lock.h"
 #include "core/session/session.h"
 #include "project_fixture.h"
 #include "support/scripted_platform.h"
@@ -50,10 +51,25 @@ std::string Lines(const std::vector<std::string>& lines) {
     return text;
 }
 
+// Threads of this process: a fork taken while another thread holds a lock of the allocator (the
+// sanitizers' above all) leaves the child waiting for it for ever.
+size_t Threads() {
+    return static_cast<size_t>(
+        std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()));
+}
+
+// The session's lock held without its heartbeat thread, so that the test process forks with no
+// other thread running.
+void HoldLockWithoutHeartbeat(Session& s) {
+    s.Lock.reset();
+    s.Lock = ProjectLock::TryTake(s.DataFilePath(kExtLock));
+}
+
 // Runs `body` in a child process and returns the text it reports ("ok" when all went well).
 // The child ignores SIGXFSZ, as the program does, so that a write past the file-size limit fails
 // with an error instead of ending the process.
 std::string InChild(const std::function<std::string()>& body) {
+    if (Threads() != 1) return "threads running at the fork: " + std::to_string(Threads());
     int fds[2];
     if (::pipe(fds) != 0) return "no pipe";
     const pid_t pid = ::fork();
@@ -115,6 +131,8 @@ class FaultInjectionTest : public ::testing::Test {
         platform.fileAnswers = {p.params, p.classification, p.data};
         OpenProject(s);
         ASSERT_TRUE(s.SessionStarted);
+        HoldLockWithoutHeartbeat(s);
+        ASSERT_TRUE(s.Lock);
     }
 
     std::string Path(const char* ext) const { return p.folder.Path(std::string("wave") + ext); }
@@ -212,6 +230,8 @@ TEST_F(FaultInjectionTest, WritesThatFailPartWayLeaveTheEarlierFileWhole) {
     t.DataStem = "wave";
     t.DataExt = ".dat";
     ASSERT_TRUE(TakeProjectLock(t));
+    HoldLockWithoutHeartbeat(t);
+    ASSERT_TRUE(t.Lock);
     Writer backup{Path(".~zd"),
                   [&] {
                       // A retry asks only for the steps that have not succeeded yet.
