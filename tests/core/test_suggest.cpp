@@ -224,6 +224,42 @@ TEST(Suggest, AModelSnapshotTakesTheMostOftenGivenAnswers) {
     }
 }
 
+// A project's answers learnt by their place in the data file rank, compare, format and unlearn
+// as copies of their texts do.
+TEST(Suggest, AnswersReadAgainFromTheirPlaceActAsCopiesOfThem) {
+    const std::vector<std::string> texts = {
+        NormaliseAnswer({"Kapana seller", "", "Don't know"}),
+        NormaliseAnswer({"district nurse", "cares for patients"}),
+        NormaliseAnswer({"Kapana seller", "", "Don't know"}),  // the same answer again
+        NormaliseAnswer({"lorry driver"})};
+    const std::vector<std::string> codes = {"1140", "1110", "1140", "1130"};
+    CodingMemory found;
+    found.SetTextSource([&](uint64_t where) { return std::string_view(texts[where]); });
+    CodingMemory copied;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        found.LearnFound(texts[i], i, codes[i]);
+        copied.LearnNormalised(texts[i], codes[i]);
+    }
+    found.Learn({"teacher"}, "1120");  // learnt while coding: a copy beside the others
+    copied.Learn({"teacher"}, "1120");
+    EXPECT_EQ(found.AnswerCount(), 4u);
+    EXPECT_TRUE(found == copied);
+    EXPECT_TRUE(copied == found);
+    EXPECT_EQ(found.Format(), copied.Format());
+    const SuggestionEngine engine(Load());
+    const auto similar = engine.Rank({"kapana sellers at the market"}, found, 1);
+    ASSERT_EQ(similar.size(), 1u);
+    EXPECT_EQ(similar[0].reason, "like answers coded before: kapana seller");
+    CodingMemory merged;
+    merged.Merge(found);
+    EXPECT_TRUE(merged == copied);
+    found.Unlearn({"Kapana seller", "", "Don't know"}, "1140", 2);
+    copied.Unlearn({"Kapana seller", "", "Don't know"}, "1140", 2);
+    EXPECT_EQ(found.AnswerCount(), 3u);
+    EXPECT_EQ(found.Format(), copied.Format());
+    EXPECT_EQ(found.ModelSnapshot().hash, copied.ModelSnapshot().hash);
+}
+
 TEST(Suggest, MemoryFileRoundTripsAndADamagedOneSaysWhere) {
     CodingMemory memory;
     memory.Learn({"Kierowca  CI\xCA\xAF"

@@ -36,6 +36,36 @@ void ReadMemoryFile(const std::string& path, PreparedSuggestions& prepared,
     prepared.memoryFault = why;
 }
 
+// Where a coded case's answer stands in the data file: the record's start and length and the
+// field's number, packed so that the memory keeps eight bytes instead of the text.
+constexpr int kLengthBits = 16;
+constexpr int kFieldBits = 8;
+constexpr uint64_t kOffsetLimit = uint64_t{1} << (64 - kLengthBits - kFieldBits);
+
+std::optional<uint64_t> PlaceOf(size_t offset, size_t length, size_t field) {
+    if (offset >= kOffsetLimit || length >= (size_t{1} << kLengthBits) ||
+        field >= (size_t{1} << kFieldBits)) {
+        return std::nullopt;
+    }
+    return uint64_t{offset} << (kLengthBits + kFieldBits) | uint64_t{length} << kFieldBits |
+           uint64_t{field};
+}
+
+// Reads a coded answer again from the data file, which the memory keeps open: its pages come
+// back from the system's cache when an answer is compared or shown, instead of staying resident.
+struct AnswersInDataFile {
+    std::shared_ptr<const FileBytes> file;
+    std::vector<TDokumZaw> fields;
+    CaseAnswerNormaliser normalise;
+
+    std::string_view operator()(uint64_t where) {
+        const size_t field = where & ((uint64_t{1} << kFieldBits) - 1);
+        const size_t length = (where >> kFieldBits) & ((uint64_t{1} << kLengthBits) - 1);
+        const size_t offset = where >> (kLengthBits + kFieldBits);
+        return normalise.View(fields[field], file->View().substr(offset, length));
+    }
+};
+
 }  // namespace
 
 SuggestionSources BeginSuggestions(Session& s) {
@@ -92,16 +122,29 @@ PreparedSuggestions BuildSuggestions(const SuggestionSources& sources, const Wor
     // a large data file is not kept resident beside the memory that learns from it.
     const std::shared_ptr<const FileBytes> file = s.Cases.DataFile;
     const char* const base = file ? file->View().data() : nullptr;
+    if (file) {
+        auto found = std::make_shared<AnswersInDataFile>(
+            AnswersInDataFile{file, s.Params.DokumList, CaseAnswerNormaliser()});
+        prepared.memory.SetTextSource([found](uint64_t where) { return (*found)(where); });
+    }
     constexpr size_t kReleaseEvery = size_t{16} << 20;
     size_t passed = 0;
     for (const SuggestionSources::CodedCase& c : sources.coded) {
         const std::string_view record = s.Cases.Respondents[static_cast<size_t>(c.record)].Record;
         const TDokumZaw& d = s.Params.DokumList[c.field];
-        prepared.memory.LearnNormalised(normalise.View(d, record), sources.codes[c.code]);
+        const std::string_view text = normalise.View(d, record);
+        const bool inFile = base != nullptr && record.data() >= base &&
+                            record.data() + record.size() <= base + file->View().size();
+        const auto at = inFile ? static_cast<size_t>(record.data() - base) : 0;
+        const std::optional<uint64_t> where =
+            inFile ? PlaceOf(at, record.size(), c.field) : std::nullopt;
+        if (where) {
+            prepared.memory.LearnFound(text, *where, sources.codes[c.code]);
+        } else {
+            prepared.memory.LearnNormalised(text, sources.codes[c.code]);
+        }
         meter.Advance(++done);
-        if (base != nullptr && record.data() >= base &&
-            record.data() < base + file->View().size()) {
-            const auto at = static_cast<size_t>(record.data() - base);
+        if (inFile) {
             if (at >= passed + kReleaseEvery) {
                 file->Passed(passed, at);
                 passed = at;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <deque>
 #include <functional>
 #include <string_view>
 #include <tuple>
@@ -218,7 +219,8 @@ std::vector<std::string> AnswerTerms(std::string_view text) {
     return terms;
 }
 
-uint32_t CodingMemory::Add(std::string_view normalised, const std::string& code, int64_t delta) {
+uint32_t CodingMemory::Add(std::string_view normalised, const std::string& code, int64_t delta,
+                           uint64_t where) {
     if (normalised.empty() || code.empty() || delta == 0) return 0;
     // One hash of the text finds it in the index and gives a new answer its sample key.
     const uint64_t hash = AnswerHash(normalised);
@@ -243,7 +245,11 @@ uint32_t CodingMemory::Add(std::string_view normalised, const std::string& code,
             freeSlots_.pop_back();
         }
         Answer& a = answers_[slot];
-        a.text = index_.Keep(normalised);
+        if (where == kCopied || !textSource_) {
+            a.text = index_.Keep(normalised);
+        } else {
+            a.where = where;
+        }
         // The sample key: from the text, so that a long list's sample is the same answers
         // however the memory came about.
         const uint32_t mark = static_cast<uint32_t>(hash >> 33) << 1;
@@ -254,7 +260,7 @@ uint32_t CodingMemory::Add(std::string_view normalised, const std::string& code,
         // Gathered apart and then copied once: growing each answer's list costs allocations.
         thread_local std::vector<uint32_t> terms;
         terms.clear();
-        ForEachLearntWord(a.text, scratch, [&](std::string_view word, float weight) {
+        ForEachLearntWord(normalised, scratch, [&](std::string_view word, float weight) {
             // Each written word is stemmed and looked up once per memory.
             auto it = wordIds_.find(scratch);
             if (it == wordIds_.end()) {
@@ -310,7 +316,7 @@ uint32_t CodingMemory::Add(std::string_view normalised, const std::string& code,
     const int64_t limit = UINT32_MAX - (a.total - it->count);
     const auto count = static_cast<uint32_t>(std::min(now, limit));
     // Unsigned arithmetic wraps alike both ways, so that unlearning subtracts exactly.
-    contentHash_ += (static_cast<uint64_t>(count) - before) * PairHash(a.text, code);
+    contentHash_ += (static_cast<uint64_t>(count) - before) * PairHash(normalised, code);
     a.total = a.total - it->count + count;
     codeTimes_[it->id] = codeTimes_[it->id] - before + count;
     it->count = count;
@@ -413,16 +419,21 @@ std::vector<CodingMemory::CodeCount> CodingMemory::CodesOf(
 }
 
 void CodingMemory::Merge(const CodingMemory& other) {
-    for (const Answer& a : other.answers_) {
-        for (const CodeCount& c : a.codes) Add(a.text, c.code, c.count);
+    for (uint32_t slot = 0; slot < other.answers_.size(); ++slot) {
+        const Answer& a = other.answers_[slot];
+        if (a.codes.empty()) continue;
+        const std::string_view text = other.TextOf(slot);
+        for (const CodeCount& c : a.codes) Add(text, c.code, c.count);
     }
 }
 
 bool CodingMemory::operator==(const CodingMemory& other) const {
     if (index_.Size() != other.index_.Size()) return false;
-    for (const Answer& mine : answers_) {
+    for (uint32_t at = 0; at < answers_.size(); ++at) {
+        const Answer& mine = answers_[at];
         if (mine.codes.empty()) continue;
-        const uint32_t slot = other.index_.Find(mine.text, AnswerHash(mine.text), other.SlotText());
+        const std::string_view text = TextOf(at);
+        const uint32_t slot = other.index_.Find(text, AnswerHash(text), other.SlotText());
         if (slot == suggest::AnswerIndex::kNone) return false;
         const auto& a = mine.codes;
         const auto& b = other.answers_[slot].codes;
@@ -440,12 +451,19 @@ std::string CodingMemory::Format() const {
     for (size_t slot = 0; slot < answers_.size(); ++slot) {
         if (!answers_[slot].codes.empty()) slots.push_back(static_cast<uint32_t>(slot));
     }
+    // The texts found by the source are read once, not at each comparison.
+    std::vector<std::string_view> texts(answers_.size());
+    std::deque<std::string> found;
+    for (const uint32_t slot : slots) {
+        texts[slot] = answers_[slot].text;
+        if (texts[slot].data() == nullptr) texts[slot] = found.emplace_back(TextOf(slot));
+    }
     std::sort(slots.begin(), slots.end(),
-              [&](uint32_t a, uint32_t b) { return answers_[a].text < answers_[b].text; });
+              [&](uint32_t a, uint32_t b) { return texts[a] < texts[b]; });
     std::string out(kHeading);
     out += "\r\n";
     for (const uint32_t slot : slots) {
-        const std::string_view text = answers_[slot].text;
+        const std::string_view text = texts[slot];
         std::vector<CodeCount> codes = answers_[slot].codes;
         std::sort(codes.begin(), codes.end(),
                   [](const auto& a, const auto& b) { return a.code < b.code; });
@@ -567,9 +585,14 @@ ModelSource CodingMemory::ModelSnapshot(size_t most) const {
             }
         }
         auto before = [&](const auto& a, const auto& b) {
-            return ModelSource::Before(std::get<0>(a), std::get<1>(a),
-                                       answers_[std::get<2>(a)].text, std::get<0>(b),
-                                       std::get<1>(b), answers_[std::get<2>(b)].text);
+            // The texts only part answers given alike with one key: read them only then.
+            if (std::get<0>(a) != std::get<0>(b) || std::get<1>(a) != std::get<1>(b)) {
+                return ModelSource::Before(std::get<0>(a), std::get<1>(a), {}, std::get<0>(b),
+                                           std::get<1>(b), {});
+            }
+            const std::string first(TextOf(std::get<2>(a)));
+            return ModelSource::Before(std::get<0>(a), std::get<1>(a), first, std::get<0>(b),
+                                       std::get<1>(b), TextOf(std::get<2>(b)));
         };
         if (edge.size() > room) {
             std::nth_element(edge.begin(), edge.begin() + static_cast<std::ptrdiff_t>(room),
@@ -582,7 +605,7 @@ ModelSource CodingMemory::ModelSnapshot(size_t most) const {
     for (uint32_t slot : chosen) {
         const Answer& a = answers_[slot];
         source.answers.push_back(
-            {std::string(a.text), a.codes[0].code, a.codes[0].count, slotKey_[slot]});
+            {std::string(TextOf(slot)), a.codes[0].code, a.codes[0].count, slotKey_[slot]});
     }
     return source;
 }

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -154,6 +155,17 @@ class CodingMemory {
         Add(normalised, code, times);
     }
 
+    // Where an answer learnt from a case can be read again (LearnFound): a number of the
+    // caller's own, turned back into the normalised text, which stays valid until the next call.
+    // A large project's answers are then held once, in its data file, not copied into the memory.
+    using TextSource = std::function<std::string_view(uint64_t where)>;
+    void SetTextSource(TextSource source) { textSource_ = std::move(source); }
+    // LearnNormalised for an answer the text source gives back at `where`: a new answer keeps only
+    // that number, a known one counts once more.
+    void LearnFound(std::string_view normalised, uint64_t where, const std::string& code) {
+        Add(normalised, code, 1, where);
+    }
+
     // Room for this many distinct answers more, so that learning a large project does not
     // rehash as it goes.
     void Reserve(size_t more) {
@@ -226,7 +238,8 @@ class CodingMemory {
     // Puts a long list's tail in key order once it has grown long enough to cost a ranking.
     void KeepKeyed(uint32_t id);
     struct Answer {
-        std::string_view text;  // normalised, kept by index_
+        std::string_view text;  // normalised, kept by index_; no data when found at `where`
+        uint64_t where = 0;
         std::vector<CodeCount> codes;
         std::vector<uint32_t> terms;  // term ids of the words learnt from, with kTitleTerm
         uint32_t units = 0;  // its words: 3 for each of the job title, 1 for each of the next field
@@ -234,10 +247,17 @@ class CodingMemory {
     };
     // What the answer index reads a slot's text with.
     auto SlotText() const {
-        return [this](uint32_t slot) { return answers_[slot].text; };
+        return [this](uint32_t slot) { return TextOf(slot); };
     }
+    // The slot's normalised text: valid until the next call for an answer found by the source.
+    std::string_view TextOf(uint32_t slot) const {
+        const Answer& a = answers_[slot];
+        return a.text.data() != nullptr || !textSource_ ? a.text : textSource_(a.where);
+    }
+    static constexpr uint64_t kCopied = UINT64_MAX;  // `where` of an answer whose text is copied
     // Returns the code's count for the answer before.
-    uint32_t Add(std::string_view normalised, const std::string& code, int64_t delta);
+    uint32_t Add(std::string_view normalised, const std::string& code, int64_t delta,
+                 uint64_t where = kCopied);
     // What a learnt answer is shown as when it moves a code: the fields learnt from, the job
     // title and the next one, without the answer labels after them.
     static std::string ShownPart(std::string_view normalised);
@@ -268,6 +288,7 @@ class CodingMemory {
     std::vector<uint64_t> codeTimes_;     // by code id: times given
     uint64_t contentHash_ = 0;            // sum over answers and codes of count x their hash
     std::vector<std::shared_ptr<const LearntModel>> models_;  // newest last
+    TextSource textSource_;
 };
 
 // What a ranking knows of its first suggestion beyond the list: how far ahead of the rest it
