@@ -170,7 +170,10 @@ TEST(SafeFiles, AMappedFileCutShortReadsAsZerosInsteadOfCrashing) {
     FileBytes bytes(path);
     ASSERT_EQ(bytes.View(), text);
     EXPECT_FALSE(bytes.WasCut());
+    std::string again;
+    EXPECT_EQ(bytes.ReadAgain(65530, 20, again), text.substr(65530, 20));
     fs::resize_file(path, 100);
+    EXPECT_EQ(bytes.ReadAgain(90, 20, again), text.substr(90, 10));  // short, as the file is
     bytes.Passed(0, text.size());  // the pages must come from the file again
     EXPECT_EQ(bytes.View().substr(0, 100), text.substr(0, 100));
     EXPECT_EQ(bytes.View().back(), '\0');

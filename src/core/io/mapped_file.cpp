@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -112,6 +113,7 @@ FileBytes::FileBytes(const std::string& path, bool own) {
                 ::madvise(map, size, MADV_WILLNEED);
                 data_ = static_cast<const char*>(map);
                 size_ = mapped_ = size;
+                fd_ = fd.release();
                 return;
             }
             ::munmap(map, size);
@@ -127,6 +129,24 @@ FileBytes::~FileBytes() {
     if (mapped_ == 0) return;
     ReleaseGuard(slot_);
     ::munmap(const_cast<char*>(data_), mapped_);
+    ::close(fd_);
+}
+
+std::string_view FileBytes::ReadAgain(size_t from, size_t length, std::string& buffer) const {
+    from = std::min(from, size_);
+    length = std::min(length, size_ - from);
+    if (mapped_ == 0) return View().substr(from, length);
+    buffer.resize(length);
+    size_t got = 0;
+    while (got < length) {
+        const ssize_t n =
+            ::pread(fd_, buffer.data() + got, length - got, static_cast<off_t>(from + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    buffer.resize(got);
+    return buffer;
 }
 
 void FileBytes::Passed(size_t from, size_t to) const {

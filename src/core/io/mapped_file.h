@@ -27,6 +27,11 @@ class FileBytes {
     // so that a large file does not stay resident twice; a later read maps them again.
     void Passed(size_t from, size_t to) const;
 
+    // The bytes [from, from + length) read again without touching the mapping (the system's
+    // cache keeps them, not this process): a few scattered records read later would bring back
+    // a page of the mapping each. Short when the file was cut since.
+    std::string_view ReadAgain(size_t from, size_t length, std::string& buffer) const;
+
     // True once the file was found cut short under its mapping.
     bool WasCut() const;
 
@@ -35,6 +40,7 @@ class FileBytes {
     size_t size_ = 0;
     size_t mapped_ = 0;  // the length of the mapping; 0 when the bytes are in `copy_`
     int slot_ = -1;      // the mapping's entry in the guard of cut files
+    int fd_ = -1;        // a mapped file's, open for ReadAgain
     std::string copy_;
 };
 

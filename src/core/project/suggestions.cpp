@@ -51,18 +51,19 @@ std::optional<uint64_t> PlaceOf(size_t offset, size_t length, size_t field) {
            uint64_t{field};
 }
 
-// Reads a coded answer again from the data file, which the memory keeps open: its pages come
-// back from the system's cache when an answer is compared or shown, instead of staying resident.
+// Reads a coded answer again from the data file, which the memory keeps open, when an answer is
+// compared or shown: from the system's cache, so that the file does not become resident again.
 struct AnswersInDataFile {
     std::shared_ptr<const FileBytes> file;
     std::vector<TDokumZaw> fields;
     CaseAnswerNormaliser normalise;
+    std::string record;
 
     std::string_view operator()(uint64_t where) {
         const size_t field = where & ((uint64_t{1} << kFieldBits) - 1);
         const size_t length = (where >> kFieldBits) & ((uint64_t{1} << kLengthBits) - 1);
         const size_t offset = where >> (kLengthBits + kFieldBits);
-        return normalise.View(fields[field], file->View().substr(offset, length));
+        return normalise.View(fields[field], file->ReadAgain(offset, length, record));
     }
 };
 
@@ -124,7 +125,7 @@ PreparedSuggestions BuildSuggestions(const SuggestionSources& sources, const Wor
     const char* const base = file ? file->View().data() : nullptr;
     if (file) {
         auto found = std::make_shared<AnswersInDataFile>(
-            AnswersInDataFile{file, s.Params.DokumList, CaseAnswerNormaliser()});
+            AnswersInDataFile{file, s.Params.DokumList, CaseAnswerNormaliser(), {}});
         prepared.memory.SetTextSource([found](uint64_t where) { return (*found)(where); });
     }
     constexpr size_t kReleaseEvery = size_t{16} << 20;
